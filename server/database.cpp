@@ -1,6 +1,8 @@
 #include "server/database.h"
 
 #include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
 
@@ -8,50 +10,45 @@ namespace zt::server {
 
 namespace {
 
-// Texts are CP1251 bytes and pictures file images: both are kept as BLOBs.
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value BLOB NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS accounts (login BLOB PRIMARY KEY, md5 TEXT NOT NULL, "
-    "paid INTEGER NOT NULL, balance INTEGER NOT NULL, text1 BLOB NOT NULL, text3 BLOB NOT NULL)",
-    // `details` is the compressed type-1 payload, rebuilt whenever the channel's data changes.
-    "CREATE TABLE IF NOT EXISTS channels (id INTEGER PRIMARY KEY, name BLOB NOT NULL, "
-    "descr BLOB NOT NULL, stamp TEXT NOT NULL, logo16 BLOB NOT NULL, logo24 BLOB NOT NULL, "
-    "logo32 BLOB NOT NULL, details BLOB NOT NULL)",
-    // Channels of XMLTV files by their text id.
-    "CREATE TABLE IF NOT EXISTS xmltv_channels (xid TEXT PRIMARY KEY, id INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS packages (id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, "
-    "pos INTEGER NOT NULL, name BLOB NOT NULL, descr BLOB NOT NULL, picture16 BLOB NOT NULL, "
-    "picture32 BLOB NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS package_channels (package_id INTEGER NOT NULL, pos INTEGER NOT "
-    "NULL, channel_id INTEGER NOT NULL, shift BLOB NOT NULL, button BLOB NOT NULL, "
-    "PRIMARY KEY (package_id, pos))",
-    // One row a channel's day: the compressed payloads of its type-3 and type-2 blocks (the
-    // latter empty when the day has no announcements) and a digest of both.
-    "CREATE TABLE IF NOT EXISTS days (channel_id INTEGER NOT NULL, day TEXT NOT NULL, "
-    "progs BLOB NOT NULL, anons BLOB NOT NULL, digest TEXT NOT NULL, "
-    "PRIMARY KEY (channel_id, day)) WITHOUT ROWID",
-    "CREATE TABLE IF NOT EXISTS marks (login BLOB NOT NULL, channel_id INTEGER NOT NULL, "
-    "prog_id INTEGER NOT NULL, state INTEGER NOT NULL, received TEXT NOT NULL)",
-    // An account's rows are counted and its oldest removed at every report (marks.h).
-    "CREATE INDEX IF NOT EXISTS marks_login ON marks (login)",
-    "CREATE TABLE IF NOT EXISTS files (name TEXT PRIMARY KEY, data BLOB NOT NULL)",
-};
-
 QString next_connection_name() {
     static std::atomic<int> counter{0};
     return QStringLiteral("zt_server_%1").arg(++counter);
 }
 
+// A number that names the writers' lock of PostgreSQL (pg_advisory_xact_lock).
+constexpr const char* kWriterLockKey = "7426953";
+// How long a writer waits for the one before it, and a connection for the server.
+constexpr int kWriterWaitSeconds = 60;
+constexpr int kConnectSeconds = 3;
+
+std::string error_text(const QSqlError& e) {
+    return e.text().toStdString();
+}
+
 }  // namespace
 
-Database::Database(const QString& path) : m_path(path), m_name(next_connection_name()) {
+bool is_postgresql_location(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://")) ||
+           location.startsWith(QLatin1String("postgres://"));
+}
+
+Database::Database(const QString& location) : m_path(location), m_name(next_connection_name()) {
+    if (is_postgresql_location(location))
+        open_postgresql();
+    else
+        open_sqlite();
+    migrate(*this);
+}
+
+void Database::open_sqlite() {
+    m_dialect = Dialect::SQLite;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
+    m_db.setDatabaseName(m_path);
     // Readers wait for a writer's commit instead of failing at once.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open())
-        throw db_error("cannot open the database " + path.toStdString() + ": " +
-                       m_db.lastError().text().toStdString());
+        throw db_error("cannot open the database " + m_path.toStdString() + ": " +
+                       error_text(m_db.lastError()));
     // Write-ahead logging: serving goes on while an ingest writes, and a killed ingest leaves
     // the last committed data.
     exec("PRAGMA journal_mode=WAL");
@@ -60,21 +57,58 @@ Database::Database(const QString& path) : m_path(path), m_name(next_connection_n
     // and system calls of reading them again for every request.
     exec("PRAGMA mmap_size=1073741824");
     exec("PRAGMA cache_size=-65536");
-    for (const char* sql : kSchema) exec(sql);
+}
+
+void Database::open_postgresql() {
+    m_dialect = Dialect::PostgreSQL;
+    const QUrl url(m_path, QUrl::StrictMode);
+    if (!url.isValid() || url.path().size() < 2)
+        throw db_error(
+            "a PostgreSQL database is named "
+            "postgresql://user[:password]@host[:port]/dbname, not " +
+            url.toString(QUrl::RemovePassword).toStdString());
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    if (!m_db.isValid())
+        throw db_error("Qt SQL has no PostgreSQL driver here: install libqt6sql6-psql (QPSQL)");
+    m_db.setHostName(url.host());
+    if (url.port() > 0) m_db.setPort(url.port());
+    m_db.setUserName(url.userName());
+    // Empty: libpq looks at PGPASSWORD and ~/.pgpass itself.
+    m_db.setPassword(url.password());
+    m_db.setDatabaseName(url.path().mid(1));
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectSeconds)};
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        options << key + '=' + value;
+    m_db.setConnectOptions(options.join(';'));
+    if (!m_db.open())
+        throw db_error("cannot connect to the database " +
+                       url.toString(QUrl::RemovePassword).toStdString() + ": " +
+                       error_text(m_db.lastError()));
+    // The schema's "IF NOT EXISTS" statements would each print a notice.
+    exec_sql(QStringLiteral("SET client_min_messages = warning"));
 }
 
 Database::~Database() {
+    m_prepared.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
 
 QSqlQuery Database::prepare(const char* sql) {
+    // On PostgreSQL prepared once per connection: it would otherwise prepare and drop the
+    // statement around every execution, two more round trips. Not on SQLite, where compiling is
+    // cheap and a kept statement that was not read to its end would hold its read snapshot
+    // (and the log's checkpoint) until it runs again.
+    const bool keep = m_dialect == Dialect::PostgreSQL;
+    auto it = keep ? m_prepared.find(sql) : m_prepared.end();
+    if (it != m_prepared.end()) return it->second;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(QString::fromUtf8(sql)))
         throw db_error(std::string("cannot prepare: ") + sql + ": " +
                        q.lastError().text().toStdString());
+    if (keep && m_prepared.size() < kMaxPrepared) m_prepared.emplace(sql, q);
     return q;
 }
 
@@ -84,12 +118,64 @@ void Database::run(QSqlQuery& query) {
                        query.lastError().text().toStdString());
 }
 
+void Database::exec_sql(const QString& sql) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw db_error("statement failed: " + sql.toStdString() + ": " + error_text(q.lastError()));
+}
+
 void Database::begin() {
-    if (!m_db.transaction()) throw db_error("cannot begin a transaction");
+    if (!m_db.transaction())
+        throw db_error("cannot begin a transaction: " + error_text(m_db.lastError()));
+}
+
+void Database::begin_snapshot() {
+    begin();
+    if (m_dialect == Dialect::PostgreSQL) {
+        try {
+            exec_sql(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        } catch (const db_error&) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+void Database::begin_writer() {
+    QSqlQuery q(m_db);
+    bool ok = false;
+    bool busy = false;
+    if (m_dialect == Dialect::SQLite) {
+        // Takes the write lock at once; a second writer waits for it (busy time-out).
+        exec_sql(QStringLiteral("PRAGMA busy_timeout = %1").arg(kWriterWaitSeconds * 1000));
+        ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        busy = !ok && q.lastError().nativeErrorCode() == QLatin1String("5");  // SQLITE_BUSY
+        exec_sql(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    } else {
+        begin();
+        ok = q.exec(QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kWriterWaitSeconds)) &&
+             q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)")
+                        .arg(QLatin1String(kWriterLockKey))) &&
+             q.exec(QStringLiteral("SET LOCAL lock_timeout = 0"));
+        // lock_not_available
+        busy = !ok && q.lastError().nativeErrorCode() == QLatin1String("55P03");
+        if (!ok) rollback();
+    }
+    if (busy)
+        throw db_error("another ingest or release is writing the database (waited " +
+                       std::to_string(kWriterWaitSeconds) +
+                       " s); nothing was changed, try again later");
+    if (!ok) throw db_error("cannot begin writing: " + error_text(q.lastError()));
 }
 
 void Database::commit() {
-    if (!m_db.commit()) throw db_error("commit failed: " + m_db.lastError().text().toStdString());
+    if (!m_db.commit()) throw db_error("commit failed: " + error_text(m_db.lastError()));
+    ++m_commits;
+}
+
+bool Database::connected() {
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("SELECT 1")) && q.next();
 }
 
 void Database::rollback() {
